@@ -27,6 +27,14 @@ TEST(URL, AWebAddressIsKeptAsWritten) {
         {"https://user:secret@example.org/a", "https://user:secret@example.org", "/a"},
         {"https://127.0.0.1/a", "https://127.0.0.1", "/a"},
         {"https://[::1]:80/a", "https://[::1]:80", "/a"},
+        {"https://127.0.0.1.example.org/a", "https://127.0.0.1.example.org", "/a"},
+        {"https://127.0.0.1:8080", "https://127.0.0.1:8080", ""},
+        {"https://256.1.1.1/a", "https://256.1.1.1", "/a"},
+        {"https://%41%2e%42/a", "https://%41%2e%42", "/a"},
+        {"https://:@h/a", "https://:@h", "/a"},
+        {"https://@h/a", "https://@h", "/a"},
+        {"https://h/a?b?c/d#e?f/g", "https://h", "/a"},
+        {"https://h//a", "https://h", "//a"},
         {"https://xn--80ak6aa92e.example/a", "https://xn--80ak6aa92e.example", "/a"},
         {"https://EXAMPLE.org/%7Ea/%c3%a9", "https://EXAMPLE.org", "/%7Ea/%c3%a9"},
         {"https://example.org/a/../b//c/./", "https://example.org", "/a/../b//c/./"},
@@ -118,10 +126,84 @@ TEST(URL, WhatIsNoPlainWebAddressIsRefused) {
         "https://a@b@example.org/",
         "https://a:b@example.org:80@c/",
         "https://example.org/#a#b",
+        "https://example.org/?a[b]",
+        "https://example.org/?%4x",
+        "https://example.org/#%",
+        "https://us[er@example.org/",
+        "https://us%er@example.org/",
+        "https://example.org:8%30/",
+        "https://[::1%25eth0]/",
+        "https://[::1%eth0]/",
+        "https://[]:80/",
+        "https://[/]",
+        "https://[::1]]/",
+        "https://[127.0.0.1]/",
+        "https://[example.org]/",
+        "https://exam[::1]/",
+        "https:/\\example.org",
         "\xEF\xBB\xBFhttps://example.org",
     };
     for (const std::string& text : texts)
         EXPECT_FALSE(URL::parse(text)) << text;
+}
+
+TEST(URL, AHostInBracketsIsAnAddressOfSixteenBytesOrOfALaterVersion) {
+    const struct {
+        const char* host;
+        bool isAccepted;
+    } cases[] = {
+        {"::", true},
+        {"::1", true},
+        {"1::", true},
+        {"2001:db8::ff00:42:8329", true},
+        {"2001:DB8:0:0:0:FF00:42:8329", true},
+        {"1:2:3:4:5:6:7:8", true},
+        {"1:2:3:4:5:6:7::", true},
+        {"::2:3:4:5:6:7:8", true},
+        {"::ffff:192.0.2.255", true},
+        {"1:2:3:4:5:6:0.0.0.0", true},
+        {"1:2:3:4:5::1.2.3.4", true},
+        {"v1.a", true},
+        {"vF0.a:b~!$&'()*+,;=-._", true},
+        {"", false},
+        {":", false},
+        {":::", false},
+        {"1", false},
+        {":1", false},
+        {"1:", false},
+        {"1:2:3:4:5:6:7", false},
+        {"1:2:3:4:5:6:7:8:9", false},
+        {"1:2:3:4::5:6:7:8", false},
+        {"1::2::3", false},
+        {":1::2", false},
+        {"1::2:", false},
+        {"12345::", false},
+        {"::g", false},
+        {"::-1", false},
+        {"::1 ", false},
+        {"1:2:3:4:5:6:7:1.2.3.4", false},
+        {"1:2:3:4:5:6::1.2.3.4", false},
+        {"::1.2.3.4:1", false},
+        {"1.2.3.4::", false},
+        {"1.2.3.4", false},
+        {"::1.2.3", false},
+        {"::1.2.3.4.5", false},
+        {"::1.2.3.", false},
+        {"::1..3.4", false},
+        {"::1.2.3.256", false},
+        {"::1.2.3.04", false},
+        {"::1.2.3.+4", false},
+        {"v.a", false},
+        {"v1", false},
+        {"v1.", false},
+        {"vg.a", false},
+        {"v1.a/", false},
+        {"v1.%41", false},
+    };
+    for (const auto& [host, isAccepted] : cases) {
+        const std::string text = "https://["s + host + "]:80/a";
+        EXPECT_EQ(URL::parse(text).has_value(), isAccepted) << text;
+    }
 }
 
 TEST(URL, AVeryLongAddressIsOneLikeAnyOther) {
